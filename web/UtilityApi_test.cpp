@@ -12,6 +12,7 @@
 #include "pemar/utility/IDefaultUtilityManager.h"
 #include "pemar/utility/UtilityFiles.h"
 #include "web/Router.h"
+#include "web/testing/WebTestSupport.h"
 
 namespace pemar::web {
 namespace {
@@ -37,46 +38,32 @@ class UtilityApiTest : public ::testing::TestWithParam<EditRow> {
  protected:
   // A saved file of `kind`, opened as a workspace and router.
   void Open(Kind kind) {
-    const std::string dir =
-        ::testing::TempDir() + "web_utility_api_" +
-        ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    OpenOptions options;
-    options.path = dir + (kind == kCaseFile ? "/study.kcs" : "/set.hud");
-    options.kind =
-        kind == kCaseFile ? WorkspaceKind::kCase : WorkspaceKind::kUtilitySet;
+    const std::filesystem::path dir =
+        test_support::FreshFolder("web_utility_api_");
     std::string error;
     if (kind == kCaseFile) {
-      OpenOptions create = options;
-      create.create = true;
-      auto fresh = Workspace::Open(create, error);
-      ASSERT_TRUE(fresh && fresh->Save(nullptr)) << error;
+      workspace_ =
+          test_support::OpenSavedCase((dir / "study.kcs").string(), error);
     } else {
+      const std::string path = (dir / "set.hud").string();
       IDefaultUtilityManager* db = CreateDefaultUtilManager();
-      ASSERT_TRUE(SaveUtilitySet(db, options.path.c_str(),
+      ASSERT_TRUE(SaveUtilitySet(db, path.c_str(),
                                  kind == kFullSet ? AllData : UtilitiesOnly));
       ReleaseDefaultUtilManager(db);
+      workspace_ = Workspace::Open({WorkspaceKind::kUtilitySet, path}, error);
     }
-    workspace_ = Workspace::Open(options, error);
     ASSERT_TRUE(workspace_) << error;
-    router_ = std::make_unique<Router>(
-        *workspace_,
-        RouterOptions{"0123456789abcdef0123456789abcdef", {"127.0.0.1:1"}});
+    router_ = test_support::MakeRouter(*workspace_);
   }
 
   Response Send(const std::string& call) {
     const std::size_t a = call.find(' ');
     const std::size_t b = std::min(call.find(' ', a + 1), call.size());
-    Request r{call.substr(0, a),
-              call.substr(a + 1, b - a - 1),
-              {},
-              b < call.size() ? call.substr(b + 1) : ""};
-    r.headers = {{"host", "127.0.0.1:1"},
-                 {"authorization", "Bearer 0123456789abcdef0123456789abcdef"},
-                 {"origin", "http://127.0.0.1:1"},
-                 {"content-type", "application/json"}};
-    return router_->Handle(r).response;
+    return router_
+        ->Handle(test_support::PageRequest(
+            call.substr(0, a), call.substr(a + 1, b - a - 1),
+            b < call.size() ? call.substr(b + 1) : ""))
+        .response;
   }
 
   // Everything a refused change must leave as it was.
